@@ -10,4 +10,4 @@ cmake --build --preset release -j "$jobs"
 if [ $# -eq 0 ]; then
   set -- examples/news-day.txt
 fi
-exec build/release/tools/chronel-check "$@"
+exec build/release/bin/chronel-check "$@"

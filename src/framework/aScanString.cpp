@@ -12,7 +12,7 @@ bool IsDigit(char c) {
 // Unsigned arithmetic, so that overlong numbers wrap instead of overflowing.
 uint32_t ReadDigits(aScanString& s) {
     uint32_t value = 0;
-    while (s.Position < s.Len && IsDigit(s.Ptr[s.Position]))
+    while (s.Position >= 0 && s.Position < s.Len && IsDigit(s.Ptr[s.Position]))
         value = value * 10u + static_cast<uint32_t>(s.Ptr[s.Position++] - '0');
     return value;
 }
@@ -35,18 +35,18 @@ bool aScanString::AcceptRange(char lo, char hi) {
 }
 
 void aScanString::SkipSpaces() {
-    while (Position < Len && Ptr[Position] == ' ')
+    while (Position >= 0 && Position < Len && Ptr[Position] == ' ')
         ++Position;
 }
 
 void aScanString::SkipWord() {
-    while (Position < Len && static_cast<unsigned char>(Ptr[Position]) >= 33)
+    while (Position >= 0 && Position < Len && static_cast<unsigned char>(Ptr[Position]) >= 33)
         ++Position;
     SkipSpaces();
 }
 
 bool aScanString::AcceptText(aStrd word) {
-    if (word.Len < 0 || Remaining() < word.Len) return false;
+    if (word.Len < 0 || Position < 0 || Remaining() < word.Len) return false;
     if (!SameText(aStrd(Ptr + Position, word.Len), word)) return false;
     Position += word.Len;
     return true;
@@ -70,13 +70,13 @@ aStrd aScanString::ReadQuoted(aStrd defaultValue) {
 
 int32_t aScanString::ReadInt(int32_t defaultValue) {
     const bool negative = Accept('-');
-    if (Position >= Len || !IsDigit(Ptr[Position])) return defaultValue;
+    if (Position < 0 || Position >= Len || !IsDigit(Ptr[Position])) return defaultValue;
     const uint32_t value = ReadDigits(*this);
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 int32_t aScanString::ReadUInt(int32_t defaultValue) {
-    if (Position >= Len || !IsDigit(Ptr[Position])) return defaultValue;
+    if (Position < 0 || Position >= Len || !IsDigit(Ptr[Position])) return defaultValue;
     return static_cast<int32_t>(ReadDigits(*this));
 }
 
@@ -86,7 +86,7 @@ int32_t aScanString::ReadFixed(int32_t decimals) {
     const bool point = Accept('.');
     for (int32_t i = 0; i < decimals; ++i) {
         uint32_t digit = 0;
-        if (point && Position < Len && IsDigit(Ptr[Position]))
+        if (point && Position >= 0 && Position < Len && IsDigit(Ptr[Position]))
             digit = static_cast<uint32_t>(Ptr[Position++] - '0');
         value = value * 10u + digit;
     }
