@@ -7,6 +7,8 @@
 // machine or a named one. Every operation answers a result code (CapOk or a failure); the link ignores
 // it and learns everything from the state queries. A failed call (a server that went away) leaves
 // zeros (and empty texts) in its out-values. Texts are UTF-8; sizes are megabytes.
+// The state queries (GetState, GetProgress, GetDriverState) answer CapOk whenever the server answered:
+// the link takes any other code as a lost answer and drops a server that keeps losing them.
 //
 // Values the console relies on:
 //   driver state  0 unreachable, 1 reserved by another program, 2 available;
