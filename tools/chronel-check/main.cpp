@@ -10,6 +10,7 @@
 
 #include "CapDateTime.h"
 #include "ChronelItem.h"
+#include "PlayScriptCheck.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ const char Usage[] =
     "For every line that is neither empty nor a comment (\";\" first) prints the job as the console\n"
     "would queue it, followed by its duration (hours:minutes:seconds), or\n"
     "FILE:LINE: message for a line the console would refuse. Dates default to today.\n"
+    "\n"
+    "Files ending in \".air\" are checked as play scripts: FILE:LINE: for every line the console\n"
+    "would skip when loading it, then each block with its wait, its items and its duration.\n"
     "\n"
     "Exit status: 0 all lines valid, 1 some line invalid, 2 a file could not be read.\n";
 
@@ -86,6 +90,8 @@ int CheckFile(const char* path) {
                      std::strerror(readError));
         return ExitUnreadable;
     }
+    if (!standardInput && IsPlayScriptName(path))
+        return CheckPlayScript(path, text) ? ExitValid : ExitInvalid;
     return CheckScript(standardInput ? "<stdin>" : path, text) ? ExitValid : ExitInvalid;
 }
 
