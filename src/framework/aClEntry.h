@@ -73,4 +73,11 @@ public:
     void Subscribe(aClCallback callback, void* user);
     // Removes every closure of user from the update list.
     void Unsubscribe(void* user);
+
+    // Loads (saves) the node's subtree from (to) the settings store: runs the change list of the command
+    // node "KeyLoad" ("KeySave") below "RootKey" with this node, directly (no lock, no "Script"
+    // notification, no commit pass). Whoever bound a handler there does the work: the application object
+    // binds the walk of aKeyStack.h. Nothing happens before the command nodes are declared.
+    void Load();
+    void Save();
 };

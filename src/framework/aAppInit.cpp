@@ -1,0 +1,7 @@
+#include "aAppInit.h"
+
+#include "aClApp.h"
+
+aAppInit::aAppInit() {
+    aClApp::Get();
+}

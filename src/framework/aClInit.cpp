@@ -1,0 +1,7 @@
+#include "aClInit.h"
+
+#include "aClRoot.h"
+
+aClInit::aClInit() {
+    aClRoot::Get();
+}
