@@ -16,6 +16,18 @@ Clock* Installed = nullptr;
 
 } // namespace
 
+LocalTime MakeLocalTime(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+    LocalTime t;
+    t.Year = year;
+    t.Month = month;
+    t.Day = day;
+    t.Hour = hour;
+    t.Minute = minute;
+    t.Second = second;
+    t.Millisecond = millisecond;
+    return t;
+}
+
 int64_t LocalTimeToMs(const LocalTime& t) {
     const year_month_day date{year{t.Year}, month{static_cast<unsigned>(t.Month)},
                               day{static_cast<unsigned>(t.Day)}};

@@ -20,6 +20,10 @@ struct LocalTime {
     int Millisecond = 0; // 0..999
 };
 
+// A local time from its calendar fields (DayOfWeek left at its default: nothing reads it back).
+LocalTime MakeLocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                        int millisecond = 0);
+
 // Milliseconds since 1970-01-01 00:00:00.000 of the same local calendar (no time zone), and back.
 // Used to do arithmetic on local times; DayOfWeek is derived, never read.
 int64_t LocalTimeToMs(const LocalTime& t);

@@ -11,14 +11,7 @@
 namespace {
 
 LocalTime At(int hour, int minute, int second = 0) {
-    LocalTime t;
-    t.Year = 2002;
-    t.Month = 12;
-    t.Day = 24;
-    t.Hour = hour;
-    t.Minute = minute;
-    t.Second = second;
-    return t;
+    return MakeLocalTime(2002, 12, 24, hour, minute, second);
 }
 
 struct Seen {

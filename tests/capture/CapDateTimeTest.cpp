@@ -8,15 +8,7 @@
 namespace {
 
 LocalTime At(int year, int month, int day, int hour, int minute, int second, int ms = 0) {
-    LocalTime t;
-    t.Year = year;
-    t.Month = month;
-    t.Day = day;
-    t.Hour = hour;
-    t.Minute = minute;
-    t.Second = second;
-    t.Millisecond = ms;
-    return t;
+    return MakeLocalTime(year, month, day, hour, minute, second, ms);
 }
 
 CapDateTime Fields(int year, int month, int day, int hour, int minute, int second, int ms = 0) {

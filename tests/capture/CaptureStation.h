@@ -22,15 +22,7 @@
 // runner with its job list and queue are ready. WorkFolder is a fresh folder, removed afterwards.
 
 inline LocalTime At(int hour, int minute, int second = 0, int millisecond = 0) {
-    LocalTime t;
-    t.Year = 2002;
-    t.Month = 12;
-    t.Day = 24;
-    t.Hour = hour;
-    t.Minute = minute;
-    t.Second = second;
-    t.Millisecond = millisecond;
-    return t;
+    return MakeLocalTime(2002, 12, 24, hour, minute, second, millisecond);
 }
 
 inline int64_t Ms(int hour, int minute, int second = 0, int millisecond = 0) {

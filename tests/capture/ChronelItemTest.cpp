@@ -9,13 +9,7 @@
 namespace {
 
 LocalTime At(int year, int month, int day, int hour, int minute) {
-    LocalTime t;
-    t.Year = year;
-    t.Month = month;
-    t.Day = day;
-    t.Hour = hour;
-    t.Minute = minute;
-    return t;
+    return MakeLocalTime(year, month, day, hour, minute);
 }
 
 std::string Str(const char* message) {

@@ -66,14 +66,7 @@ inline std::string Str(aStrd text) {
 }
 
 inline LocalTime At(int year, int month, int day, int hour, int minute, int second = 0) {
-    LocalTime t;
-    t.Year = year;
-    t.Month = month;
-    t.Day = day;
-    t.Hour = hour;
-    t.Minute = minute;
-    t.Second = second;
-    return t;
+    return MakeLocalTime(year, month, day, hour, minute, second);
 }
 
 // Everything the playback side needs, in simulated time: a fake clock (10 March 2003, 10:00), a
