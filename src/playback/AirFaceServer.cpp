@@ -29,12 +29,13 @@ bool Prepare(ChnItem& item) {
     item.State = stError;
     AirFacePlayer* player = PlaybackPlayer();
     if (!player || !player->Ready) return false;
-    double seconds = 0.0;
+    // Only a movie's length comes from the server. Other kinds keep the length the operator gave them:
+    // a pause or a picture read from a play script must not come back as 0 and be saved that way.
     if (item.Kind == ikMovie) {
-        seconds = player->Link.FileLength(item.Name.Strd());
+        const double seconds = player->Link.FileLength(item.Name.Strd());
         if (!(seconds >= 0.0)) return false; // negative, or not a number
+        item.SetLength(SecondsToMs(seconds));
     }
-    item.SetLength(SecondsToMs(seconds));
     item.State = stIdle;
     return true;
 }

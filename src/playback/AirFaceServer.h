@@ -28,7 +28,7 @@ private:
 AirFacePlayer* PlaybackPlayer();
 
 // Prepares an item before the play list takes it in: the item is stError unless the playback player is
-// ready and, for a movie, the server reports a playable length; then its length is set (a movie's from
-// the server, every other kind's to 0, which also takes its fade) and it is stIdle. Answers whether it
-// worked; a failure leaves the length as it was.
+// ready and, for a movie, the server reports a playable length; then a movie's length is set from the
+// server (other kinds keep theirs) and the item is stIdle. Answers whether it worked; a failure leaves
+// the length as it was.
 bool Prepare(ChnItem& item);

@@ -331,12 +331,16 @@ TEST_F(PrepareTest, AsksTheServerForMovieLengths) {
     EXPECT_EQ(movie.Length, 12345);
     EXPECT_EQ(movie.Fade, 100);
 
+    // Only movies ask the server; a picture keeps the length and fade it was given.
     ChnItem picture;
     picture.Init(ikPicture, 0, "p.bmp");
+    picture.SetLength(5000);
+    picture.SetFade(200);
+    const int32_t fade = picture.Fade;
     EXPECT_TRUE(Prepare(picture));
     EXPECT_EQ(picture.State, stIdle);
-    EXPECT_EQ(picture.Length, 0);
-    EXPECT_EQ(picture.Fade, 0);
+    EXPECT_EQ(picture.Length, 5000);
+    EXPECT_EQ(picture.Fade, fade);
 
     for (const char* name : {"missing.avi", "nan.avi", "negative.avi"}) {
         SCOPED_TRACE(name);

@@ -75,6 +75,18 @@ TEST_F(PlayListFilesTest, SavedScriptLoadsBackTheSame) {
     EXPECT_TRUE(Box.Errors.empty());
 }
 
+TEST_F(PlayListFilesTest, LengthsOfOtherKindsSurviveLoadAndSave) {
+    const std::string path = MakeFile("stills.air", "");
+    Load("wait operator\r\npause 0:00:03.00\r\npicture 0:00:05.00 [0.5] p.bmp\r\n");
+    ASSERT_EQ(Kinds(), "14 1 4 19");
+    EXPECT_EQ(List.Item(1)->Length, 3000);
+    EXPECT_EQ(List.Item(2)->Length, 5000);
+    ASSERT_TRUE(List.SaveScript(path).Ok);
+    Load(ReadFile(path));
+    EXPECT_EQ(List.Item(1)->Length, 3000);
+    EXPECT_EQ(List.Item(2)->Length, 5000);
+}
+
 TEST_F(PlayListFilesTest, LoadPlacesRowsInBlocksAndHolds) {
     Player().Hold = false;
     Load("movie " + A + "\n\nnonsense\nwait follow\rwait time 12:00\r\nsummary\n\n\nmovie " + B);
