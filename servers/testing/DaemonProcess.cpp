@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -108,6 +109,13 @@ void DaemonProcess::Kill() {
 
 void DaemonProcess::Signal(int signal) const {
     if (Pid > 0) kill(Pid, signal);
+}
+
+void DaemonProcess::Suspend() const {
+    if (Pid <= 0 || kill(Pid, SIGSTOP) != 0) return;
+    int status = 0;
+    while (waitpid(Pid, &status, WUNTRACED) < 0 && errno == EINTR) {
+    }
 }
 
 std::string DaemonProcess::Log() const {

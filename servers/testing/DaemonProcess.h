@@ -33,6 +33,9 @@ public:
     void Kill();
     // Sends a signal without waiting (SIGSTOP, SIGCONT).
     void Signal(int signal) const;
+    // Stops the daemon (SIGSTOP) and returns once it really stands still: kill() returns before a
+    // process running on another core has stopped, and it may answer a call in between.
+    void Suspend() const;
 
     bool Running() const { return Pid > 0; }
     pid_t ProcessId() const { return Pid; }

@@ -156,7 +156,7 @@ TEST_F(DaemonTest, AHungServerCostsTheConsoleAtMostTheDeadlinePerCall) {
     link.Poll();
     ASSERT_TRUE(link.Connected);
 
-    daemon->Signal(SIGSTOP);
+    daemon->Suspend();
     const int32_t changes = link.ChangeCount;
     for (int poll = 0; poll < MrvCapFace::LostAfterFailedPolls; ++poll) {
         const auto start = Steady::now();
