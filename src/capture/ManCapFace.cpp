@@ -51,13 +51,18 @@ void ManCapFace::Tick() {
 
     Poll();
     // The link drops a server that stopped answering; nothing the job waits for can come any more.
-    if (!Connected || ErrorState == 2) {
+    if (!Connected) {
         SetJobState(6);
         return;
     }
     // A poll that went unanswered left the last answers in place; the job waits for fresh ones rather
-    // than acting on a state the server may have left long ago.
+    // than acting on a state the server may have left long ago. That holds for the error state too: the
+    // one left over from the job before must not fail this one.
     if (FailedPolls > 0) return;
+    if (ErrorState == 2) {
+        SetJobState(6);
+        return;
+    }
     switch (JobState) {
     case 1:
         if (CaptureState == 1) SetJobState(2);

@@ -159,7 +159,8 @@ TEST_F(ManCapFaceTest, ServerFaultsFailTheJob) {
         void (*fault)(SimCapServer&);
         const char* detail;
     } cases[] = {
-        {"error while closing", 4, [](SimCapServer& b) { b.InjectError(7); }, "WaveIn error"},
+        // The file closes with a Break as it would have anyway: the error state alone fails the job.
+        {"error while closing", 4, [](SimCapServer& b) { b.InjectError(2); }, "Break"},
         {"error while preparing", 1, [](SimCapServer& b) { b.InjectError(); }, "Morvane error"},
         {"disk full", 3, [](SimCapServer& b) { b.SetDiskFullAtMB(0.01); }, "No disk space"},
         {"reason 12", 3, [](SimCapServer& b) { b.InjectError(12); }, "12"},
@@ -213,6 +214,26 @@ TEST_F(ManCapFaceTest, AServerThatStopsAnsweringFailsTheJob) {
         Runner.SetJobState(0);
         Board.CloseFile();
     }
+}
+
+// The job before failed on a server error; a lost answer right after the next job began must not
+// fail that job on the error it still remembers.
+TEST_F(ManCapFaceTest, ALostAnswerDoesNotFailAJobOnTheErrorBeforeIt) {
+    Connect();
+    ASSERT_TRUE(BeginLine("16:30 - 17:00"));
+    TickUntil(Ms(16, 1));
+    Board.InjectError();
+    TickUntil(Ms(16, 1, 0, 100));
+    ASSERT_EQ(Runner.JobState, 6);
+    Runner.SetJobState(0);
+
+    ASSERT_TRUE(BeginLine("17:00 - 18:00"));
+    Board.SetAnswering(false);
+    TickUntil(Ms(16, 1, 0, 200));
+    EXPECT_EQ(Runner.JobState, 1);
+    Board.SetAnswering(true);
+    TickUntil(Ms(16, 2));
+    EXPECT_EQ(Runner.JobState, 2);
 }
 
 TEST_F(ManCapFaceTest, DriverStateChangesRaiseChangeCount) {

@@ -22,7 +22,13 @@ TEST_F(CaptureStation, ARecordingFromScriptToFile) {
     Texts stages{DetailOf(0)};
     std::string firstCapturingSize;
     while (LocalTimeToMs(Clock.Now()) < Ms(18, 1)) {
+        // The main window redraws the job's display only when JobStateCount moves.
+        const int32_t stateBefore = Runner.JobState;
+        const int32_t countBefore = Runner.JobStateCount;
         ASSERT_EQ(Step(), QueueStepResult::StillRunning);
+        if (Runner.JobState != stateBefore) {
+            EXPECT_NE(Runner.JobStateCount, countBefore);
+        }
         if (DetailOf(0) != stages.back()) {
             stages.push_back(DetailOf(0));
             if (stages.back() == "Capturing...") firstCapturingSize = StateOf(0);
