@@ -178,7 +178,7 @@ void ChnItemList::RecalcTimes() {
     const int32_t now = Player->Now;
     BlockRemain = BlockElapsed = BlockLength = 0;
     const auto blockFigures = [this, now](const ChnItem& summary) {
-        if (summary.Start - summary.Length <= now && now <= summary.Start) {
+        if (int64_t{summary.Start} - summary.Length <= now && now <= summary.Start) {
             BlockLength = summary.Length;
             BlockRemain = summary.Start - now;
             BlockElapsed = BlockLength - BlockRemain;
@@ -204,14 +204,14 @@ void ChnItemList::RecalcTimes() {
             }
             blockFigures(item);
         } else {
-            const int32_t counted = item.CountedLength() + ItemGap;
-            end = item.Start + counted;
-            sum += counted;
+            const int32_t counted = ClampMs(int64_t{item.CountedLength()} + ItemGap);
+            end = ClampMs(int64_t{item.Start} + counted);
+            sum = ClampMs(int64_t{sum} + counted);
         }
     }
 
     // Rows to come: estimates from the clock and what runs now.
-    int32_t t = Player->RunningRemain() + now;
+    int32_t t = ClampMs(int64_t{Player->RunningRemain()} + now);
     bool relative = false;
     bool first = true;
     for (int32_t row = startLine; row < count; ++row) {
@@ -226,7 +226,7 @@ void ChnItemList::RecalcTimes() {
             if (item.Kind == ikWaitTime) {
                 relative = false;
                 t = item.Start;
-                length = item.Start - end;
+                length = ClampMs(int64_t{item.Start} - end);
                 end = std::max(end, item.Start);
             } else {
                 relative = item.Kind == ikWaitOperator;
@@ -256,10 +256,10 @@ void ChnItemList::RecalcTimes() {
                 item.Start = t;
                 RepaintCell(row, ColStart);
             }
-            const int32_t counted = item.CountedLength() + ItemGap;
-            end += counted;
-            t += counted;
-            sum += counted;
+            const int32_t counted = ClampMs(int64_t{item.CountedLength()} + ItemGap);
+            end = ClampMs(int64_t{end} + counted);
+            t = ClampMs(int64_t{t} + counted);
+            sum = ClampMs(int64_t{sum} + counted);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "ChnPlayItem.h"
 
+#include "PlayTime.h"
+
 void ChnPlayItem::Begin(int32_t now) {
     Start = now;
     Remain = Length;
@@ -63,9 +65,9 @@ void ChnPlayItem::ResumeClock(int32_t now) {
 
 bool ChnPlayItem::Advance(int32_t now) {
     if (State == stNone) return false;
-    Elapsed = now - Start;
-    Remain = Length + Start - now;
-    if (Remain < 1) Remain = -Remain;
+    Elapsed = ClampMs(int64_t{now} - Start);
+    const int64_t remain = int64_t{Length} + Start - now;
+    Remain = ClampMs(remain < 1 ? -remain : remain);
     if (HasLength() && State == stRunning && Elapsed >= Length) {
         SetState(stEnded);
         return true;

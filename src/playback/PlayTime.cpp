@@ -77,6 +77,10 @@ int32_t ParseFade(aScanString& s) {
     return tenths * 100;
 }
 
+int32_t ClampMs(int64_t ms) {
+    return ms > INT32_MAX ? INT32_MAX : ms < INT32_MIN ? INT32_MIN : static_cast<int32_t>(ms);
+}
+
 int32_t SecondsToMs(double seconds) {
     const double ms = seconds * 1000.0;
     if (!(ms == ms)) return 0;

@@ -31,6 +31,10 @@ aStrd FadeNumberText(int32_t ms);
 // 0..1.0 s, as ms: "0.5" gives 500, "3" gives 1000. An empty rest gives 0.
 int32_t ParseFade(aScanString& s);
 
+// ms worked out in 64 bits, brought back into the 32 bits that times are held in: values beyond the range
+// stay at its nearest end, so that sums of long lengths never overflow.
+int32_t ClampMs(int64_t ms);
+
 // A length in seconds from the playback server as whole ms, truncated; out-of-range lengths are
 // clamped to 32 bits and a value that is not a number gives 0.
 int32_t SecondsToMs(double seconds);

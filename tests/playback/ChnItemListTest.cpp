@@ -183,6 +183,38 @@ TEST_F(ChnItemListTest, TakeSetsRealStartsAndMovesTheStartLine) {
     EXPECT_EQ(Player.Now, 36001500);
 }
 
+// The longest length a script can give (just under 2^31 ms) neither wraps the times after it round to
+// negative ones nor overflows, before the take or while it plays.
+TEST_F(ChnItemListTest, LongestLengthKeepsTheTimesAfterItInRange) {
+    Rows({"wait follow", "pause 596:31:23.64", "pause 1"});
+    const std::vector<std::string> expected = {
+        "10:00:00.00 ",
+        "10:00:00.00 *572:31:23.64",
+        "*572:31:23.64 0:00:01.00", // as late as a time can be
+        "*572:31:23.64 =*572:31:23.64",
+    };
+    const auto times = [this] {
+        std::vector<std::string> texts;
+        for (int32_t row = 0; row < List.Count(); ++row)
+            texts.push_back(Str(List.Item(row)->StartText()) + " " + Str(List.Item(row)->LengthText()));
+        return texts;
+    };
+    List.RecalcTimes();
+    EXPECT_EQ(times(), expected);
+
+    Player.Cued = List.CueNext();
+    Player.Cued->State = stReady;
+    List.Take();
+    ChnPlayItem& pause = Player.Layers[ChnPlayer::LayerPause];
+    pause.State = stRunning;
+    Clock.Advance(100);
+    Player.Tick();
+    EXPECT_EQ(pause.Elapsed, 100);
+    EXPECT_EQ(pause.Remain, 2147483540);
+    List.RecalcTimes();
+    EXPECT_EQ(times()[2], expected[2]);
+}
+
 // ---- editing ----
 
 TEST_F(ChnItemListTest, AddingInInsertAndReplaceMode) {
