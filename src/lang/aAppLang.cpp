@@ -30,8 +30,9 @@ bool ReadFile(const std::string& path, std::string& content) {
     return ok;
 }
 
+// strchr would also find the NUL that ends markers: a line that starts with a NUL byte is text.
 bool IsMarker(aStrd line, const char* markers) {
-    return line.Len > 0 && std::strchr(markers, line[0]) != nullptr;
+    return line.Len > 0 && line[0] != '\0' && std::strchr(markers, line[0]) != nullptr;
 }
 
 } // namespace

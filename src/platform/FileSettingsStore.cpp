@@ -317,7 +317,11 @@ void FileSettingsStore::SetAside(int32_t hive, const std::string& why) {
     std::string aside = path + ".damaged-" + TimeSuffix();
     for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n)
         aside = path + ".damaged-" + TimeSuffix() + "-" + std::to_string(n);
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
+    // A second name keeps the damaged file in its place until the fresh file replaces it, so a crash or a
+    // failed write in between loses none of the values that could be read. Moving it is the fallback
+    // where there are no hard links (or a folder stands in its place).
+    const bool linked = ::link(path.c_str(), aside.c_str()) == 0;
+    if (!linked && ::rename(path.c_str(), aside.c_str()) != 0) {
         state.Frozen = true;
         std::fprintf(stderr,
                      "chronel: the settings file %s %s and cannot be set aside (%s); settings it held that "
@@ -326,14 +330,21 @@ void FileSettingsStore::SetAside(int32_t hive, const std::string& why) {
                      path.c_str(), why.c_str(), ErrnoText(errno).c_str());
         return;
     }
-    std::fprintf(stderr,
-                 "chronel: the settings file %s %s; it was kept as %s, and settings it held that could not "
-                 "be read keep their defaults\n",
-                 path.c_str(), why.c_str(), aside.c_str());
     // The values that could be read go to a fresh file at once, so they are not lost when this run
     // saves nothing. (The caller applies the pending changes afterwards.)
     state.Memory = state.Disk;
     const StoreStatus written = WriteHive(hive);
+    if (!written.Ok && linked) {
+        // The damaged file is still in place and is set aside at the next attempt.
+        ::unlink(aside.c_str());
+        std::fprintf(stderr, "chronel: the settings file %s %s and is left as it is for now: %s\n",
+                     path.c_str(), why.c_str(), written.Reason.c_str());
+        return;
+    }
+    std::fprintf(stderr,
+                 "chronel: the settings file %s %s; it was kept as %s, and settings it held that could not "
+                 "be read keep their defaults\n",
+                 path.c_str(), why.c_str(), aside.c_str());
     if (!written.Ok) std::fprintf(stderr, "chronel: %s\n", written.Reason.c_str());
 }
 
@@ -366,7 +377,10 @@ StoreStatus FileSettingsStore::WriteHive(int32_t hive) {
     }
 
     const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A fresh file, never one found under that name: a leftover of a crash is removed, and a link placed
+    // there is neither followed nor written through.
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return {false, "cannot write " + temporary + ": " + ErrnoText(errno)};
     bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;

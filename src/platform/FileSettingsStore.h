@@ -28,9 +28,10 @@ struct stat;
 //   changes on top before it writes. Opening a key from a hive reads the file again when another copy
 //   changed it.
 // - A damaged or unreadable file never stops the program: what can be read is used, the rest keeps
-//   its defaults, the file is renamed aside with the suffix ".damaged-<time>" (never overwritten), the
-//   values that could be read are written to a fresh file, and a line on standard error says so. When
-//   the file cannot be set aside, the hive is not written for the rest of the run.
+//   its defaults, the file is kept aside with the suffix ".damaged-<time>" (never overwritten), the
+//   values that could be read are written to a fresh file that replaces it (until that succeeds the
+//   damaged file stays where it is), and a line on standard error says so. When the file cannot be
+//   set aside, the hive is not written for the rest of the run.
 // - Key paths, names and values of any bytes round-trip exactly.
 // User-interface thread only.
 class FileSettingsStore : public SettingsStore {

@@ -59,6 +59,8 @@ TEST_F(LanguageFiles, MessagesAndTheirTranslationBlocks) {
         {"the last block runs to the end of the file", "#k\na\nb", "k", "a\r\nb"},
         {"CR, LF and CR LF all end lines", "#k\r\nx\ry\nz\r\n", "k", "x\r\ny\r\nz"},
         {"a # inside a line is text", "#k\n a #b\n", "k", " a #b"},
+        {"a line starting with a NUL byte is text", std::string("#k\none\n\0two\n", 12), "k",
+         std::string("one\r\n\0two", 9)},
         {"lines after a comment are swallowed", ";comment\nplain\n;more\n\n#k\nK\n", "k", "K"},
     };
     Write("Empty", "");

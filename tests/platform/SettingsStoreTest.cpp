@@ -170,6 +170,49 @@ TEST(FileSettingsStore, DamagedFileIsSetAsideAndWhatCouldBeReadStays) {
     EXPECT_EQ(DamagedFiles(folder).size(), 1u);
 }
 
+// When the fresh file cannot be written, the damaged one must not have gone: what could be read of it is
+// still there for the next run.
+TEST(FileSettingsStore, DamagedFileStaysInPlaceUntilAFreshFileReplacesIt) {
+    TempFolder folder;
+    const std::string damaged = "[Good]\nKept=yes\nthis line means nothing\n";
+    folder.Write("user.ini", damaged);
+    std::filesystem::create_directory(folder.File("user.ini.tmp")); // no temporary file can be made
+    testing::internal::CaptureStderr();
+    {
+        FileSettingsStore store(folder.Path);
+        EXPECT_EQ(ReadText(store, "Good", "Kept"), "yes");
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("is damaged (line 3)"), std::string::npos) << said;
+    EXPECT_EQ(folder.Read("user.ini"), damaged);
+    EXPECT_TRUE(DamagedFiles(folder).empty());
+
+    std::filesystem::remove(folder.File("user.ini.tmp"));
+    testing::internal::CaptureStderr();
+    FileSettingsStore later(folder.Path);
+    EXPECT_EQ(ReadText(later, "Good", "Kept"), "yes");
+    testing::internal::GetCapturedStderr();
+    const std::vector<std::string> aside = DamagedFiles(folder);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(folder.Read(aside[0]), damaged);
+}
+
+// Whatever lies at the temporary name (a leftover, a link placed there) is replaced, never written through.
+TEST(FileSettingsStore, ALinkAtTheTemporaryNameIsNotFollowed) {
+    TempFolder folder;
+    folder.Write("elsewhere", "not the settings");
+    ASSERT_EQ(::symlink(folder.File("elsewhere").c_str(), folder.File("user.ini.tmp").c_str()), 0);
+    {
+        FileSettingsStore store(folder.Path);
+        WriteText(store, "Key", "Value", "saved");
+        ASSERT_TRUE(store.Flush().Ok);
+    }
+    EXPECT_EQ(folder.Read("elsewhere"), "not the settings");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.File("user.ini")));
+    FileSettingsStore reopened(folder.Path);
+    EXPECT_EQ(ReadText(reopened, "Key", "Value"), "saved");
+}
+
 TEST(FileSettingsStore, UnreadableFileIsSetAsideAndTheProgramGoesOn) {
     TempFolder folder;
     std::filesystem::create_directory(folder.File("user.ini"));
