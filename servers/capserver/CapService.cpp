@@ -191,19 +191,18 @@ int32_t CapService::OpenFile(const Caller& caller, const std::string& path, int3
         int32_t capture = 0, error = 0, reason = 0, reserved = 0;
         if (Board.GetState(capture, error, reason, reserved) == CapOk) Observe(capture, error, reason);
     }
-    if (!File.empty() && caller.Id != Sessions.ControllerId()) {
-        if (!Sessions.ControllerGone(Clock.NowMs())) {
-            Log.Write(LogLevel::Warning, "refused",
-                      {{"op", "OpenFile"},
-                       {"path", path},
-                       {"reason", "a recording of another session is in progress"},
-                       {"session", caller.Id}});
-            return CapFailed;
-        }
-        Log.Info("orphan-ending", {{"path", File}, {"session", Sessions.ControllerId()}, {"by", caller.Id}});
-        StopAndFinalise(OrphanCloseMs);
+    const bool endsOrphan = !File.empty() && caller.Id != Sessions.ControllerId();
+    if (endsOrphan && !Sessions.ControllerGone(Clock.NowMs())) {
+        Log.Write(LogLevel::Warning, "refused",
+                  {{"op", "OpenFile"},
+                   {"path", path},
+                   {"reason", "a recording of another session is in progress"},
+                   {"session", caller.Id}});
+        return CapFailed;
     }
 
+    // The new file is checked and reserved before an orphan is ended: an open that is refused leaves
+    // the orphaned recording running.
     const MediaRoots::Check check = Roots.Resolve(path, MediaRoots::Use::NewFile);
     if (!check.Ok) return RefuseOpen(caller, path, check.Reason);
     struct stat info {};
@@ -220,6 +219,14 @@ int32_t CapService::OpenFile(const Caller& caller, const std::string& path, int3
     }
     close(fd);
 
+    if (endsOrphan) {
+        Log.Info("orphan-ending", {{"path", File}, {"session", Sessions.ControllerId()}, {"by", caller.Id}});
+        StopAndFinalise(OrphanCloseMs);
+    }
+
+    // With no file open, the board's state is about this open from here, refused or not: an earlier
+    // limit's reason is over. (A file still open keeps its reason: the board refuses this open.)
+    if (File.empty()) ForcedReason = 0;
     const int32_t result = Board.OpenFile(check.Resolved, a, b, c, d);
     Command(caller, "OpenFile", Args({a, b, c, d}), result, check.Resolved);
     if (result != CapOk) {
@@ -230,7 +237,6 @@ int32_t CapService::OpenFile(const Caller& caller, const std::string& path, int3
     }
     File = check.Resolved;
     OpenRefused = false;
-    ForcedReason = 0;
     OrphanLogged = false;
     Sessions.SetController(caller.Id, Clock.NowMs());
     return result;

@@ -22,8 +22,9 @@
 //   answers capture state 0, error state 2, finish reason 6 ("File error").
 // - Sessions: the session that opened the current file controls it. Another session's StartCapture,
 //   StopCapture and CloseFile are refused while the controller is live; its OpenFile is refused too,
-//   unless the controller is gone (silent for the orphan time), in which case the orphaned recording is
-//   first stopped and finalised (finish reason 2) and then the new file opened.
+//   unless the controller is gone (silent for the orphan time), in which case the new path is checked
+//   and reserved, then the orphaned recording stopped and finalised (finish reason 2) and the new file
+//   opened. An open refused for its path leaves the orphan running.
 // - Limits, checked by Tick while a file is capturing: below MinFreeMB free on the file's volume the
 //   recording is stopped and ends with finish reason 3 ("No disk space"); at MaxFileMB (when above 0)
 //   with reason 4 ("File size limit"). GetState reports that reason once the board has closed the file.

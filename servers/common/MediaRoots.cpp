@@ -56,6 +56,10 @@ MediaRoots::Check MediaRoots::Resolve(std::string_view path, Use use) const {
     fs::path resolved;
     if (use == Use::Existing) {
         resolved = fs::weakly_canonical(fs::path(WithoutTrailingSlashes(std::string(path))), error);
+        // weakly_canonical resolves links only up to the first missing part and then drops ".." by
+        // text: "missing/../link" comes back as ".../link" with the link itself unresolved. A second
+        // pass meets no ".." any more and resolves what now exists.
+        if (!error) resolved = fs::weakly_canonical(resolved, error);
     } else {
         const fs::path given(path);
         const fs::path name = given.filename();

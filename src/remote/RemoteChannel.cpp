@@ -62,10 +62,13 @@ std::unique_ptr<RemoteChannel> RemoteChannel::Connect(ServerKind kind, const std
                                                       const RemoteOptions& options, const HelloCall& hello) {
     const ServerAddress address = ResolveServerAddress(machineName, kind);
     if (!address.Valid) return nullptr;
+    // This machine's socket counts only in a folder that is really the user's own: where the folder
+    // can be guessed (/tmp/chronel-<uid>), another user could have put it, with a server of theirs.
+    std::string reason;
+    if (address.Local && !PreparePrivateFolder(RuntimeFolder(), reason)) return nullptr;
 
     if (!address.SocketPath.empty() && !UnixSocketAnswers(address.SocketPath)) {
         if (!address.Local || !options.StartLocalServers) return nullptr;
-        std::string reason;
         if (!StartLocalServer(kind, reason)) return nullptr;
         if (!WaitForSocket(address.SocketPath,
                            Steady::now() + std::chrono::milliseconds(options.ActivationTimeoutMs)))

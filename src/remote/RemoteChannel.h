@@ -22,8 +22,9 @@ public:
                                                 grpc::ClientContext& context)>;
 
     // Connects to the server of kind that machineName names (ResolveServerAddress):
-    // - on this machine, when nothing answers on the socket and options allow, starts the daemon and
-    //   waits up to ActivationTimeoutMs for its socket;
+    // - on this machine, only through the user's own private runtime folder (PreparePrivateFolder: not
+    //   a link, not another user's); when nothing answers on the socket and options allow, starts the
+    //   daemon and waits up to ActivationTimeoutMs for its socket;
     // - then waits for the channel to connect, failing at once when the connection is refused, the
     //   socket is missing or the TLS handshake fails (the channel's state says so long before any
     //   deadline), and calls Hello, all within HelloTimeoutMs;

@@ -174,6 +174,13 @@ TEST_F(CapServiceTest, AnOrphanedRecordingGoesOnUntilTheNextSessionOpensAFile) {
     EXPECT_EQ(State(B), (StateValues{2, 1, 0})) << "the recording goes on";
     EXPECT_TRUE(Finished.empty());
     EXPECT_EQ(Service->StopCapture(B), CapFailed) << "only an open ends an orphan";
+    WriteFile(Media + "/taken.avi", "an earlier recording");
+    for (const std::string& refused : {Media + "/taken.avi", Temp / "outside/b.avi"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(Service->OpenFile(B, refused, 1, 1, 1, 1), CapFailed);
+        EXPECT_TRUE(Finished.empty()) << "an open that is refused ended the orphan";
+        EXPECT_EQ(State(B), (StateValues{2, 1, 0}));
+    }
 
     ASSERT_EQ(Service->OpenFile(B, Media + "/b.avi", 1, 1, 1, 1), CapOk);
     ASSERT_EQ(Finished.size(), 1u);
@@ -219,6 +226,11 @@ TEST_F(CapServiceTest, LimitsEndARecordingWithTheirReason) {
         if (c.Reason == 4) {
             EXPECT_NEAR(Finished[0].RecordedMB, 10.0, 1.0);
         }
+        // A later open that the board refuses shows the board's reason, not the old limit.
+        Board.SetDriverState(1);
+        EXPECT_EQ(Service->OpenFile(A, Media + "/next" + name, 1, 1, 1, 1), CapFailed);
+        EXPECT_EQ(State(A), (StateValues{0, 2, 8}));
+        Board.SetDriverState(2);
         Board.Commands.clear();
     }
 }

@@ -61,6 +61,19 @@ TEST_F(DaemonTest, AServerThatIsNotThereIsKnownAtOnce) {
     }
 }
 
+TEST_F(DaemonTest, TheConsoleTalksOnlyToASocketInItsOwnPrivateFolder) {
+    // Where the runtime folder is guessable (/tmp/chronel-<uid>), another user can put it there first:
+    // here a link to a folder where some other server listens.
+    const std::string elsewhere = Temp / "elsewhere";
+    MakeFolder(elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, RuntimeFolder());
+    ASSERT_TRUE(Start(ServerKind::Capture, {"--listen", "unix:" + elsewhere + "/capserver.sock"}));
+    ASSERT_TRUE(UnixSocketAnswers(LocalSocketPath(ServerKind::Capture)));
+    EXPECT_FALSE(GrpcCapServer::Connect("", Options()));
+    EXPECT_TRUE(GrpcCapServer::Connect("unix:" + elsewhere + "/capserver.sock", Options()))
+        << "a socket named outright is the operator's choice";
+}
+
 TEST_F(DaemonTest, TcpNeedsTheRightTokenAndTheLogNeverShowsIt) {
     DaemonProcess* daemon =
         Start(ServerKind::Capture, {"--listen", "127.0.0.1:0", "--token-file", TokenFile()});
@@ -136,7 +149,10 @@ TEST_F(DaemonTest, TlsConnectsOnlyWhenBothSidesAgree) {
         if (!c.Pem.empty()) WriteFile(Config + "/servers/127.0.0.1.pem", ReadFile(Temp / (c.Pem + ".pem")));
         const auto start = Steady::now();
         EXPECT_EQ(GrpcCapServer::Connect(tls->TcpAddress(), Options()) != nullptr, c.Connects);
-        EXPECT_LT(MsSince(start), 1600);
+        // A failed handshake is known at once, long before the Hello time (1.5 s) is out.
+        if (!c.Connects) {
+            EXPECT_LT(MsSince(start), 1000);
+        }
     }
     // A console expecting TLS does not talk to a plain server.
     EXPECT_EQ(GrpcAirServer::Connect(plain->TcpAddress(), Options()), nullptr);
@@ -252,6 +268,9 @@ TEST_F(DaemonTest, TheLocalSocketIsTheOwnersAndRequestsAreBounded) {
     EXPECT_EQ(server->OpenFile(Media + "/" + std::string(70 * 1024, 'x'), 1, 1, 1, 1), CapFailed);
     double free = 0, total = 0;
     EXPECT_EQ(server->QueryVolume(std::string(70 * 1024, '/'), free, total), CapFailed);
+    // The requests over 64 KiB never reached the service: only the 5000-byte path was refused there.
+    const std::string log = Daemons.back()->Log();
+    EXPECT_EQ(log.find("longer than 4096"), log.rfind("longer than 4096")) << log.substr(0, 2000);
     EXPECT_EQ(server->QueryVolume(Media, free, total), CapOk) << "the daemon goes on after a refusal";
     EXPECT_GT(total, 0);
     EXPECT_EQ(server->QueryVolume("/etc", free, total), CapFailed);

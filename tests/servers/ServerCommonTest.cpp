@@ -54,6 +54,11 @@ TEST_F(MediaRootsTest, PathsResolveInsideTheMediaFoldersOrAreRefused) {
         {Media + "/out/secret", U::Existing, false, ""},        // a folder link out of the root
         {Media + "/secret-link", U::Existing, false, ""},       // a file link out of the root
         {Media + "/missing/../../outside/secret", U::Existing, false, ""},
+        // ".." after a missing folder, landing on a link out of the root
+        {Media + "/missing/../secret-link", U::Existing, false, ""},
+        {Media + "/missing/../out/secret", U::Existing, false, ""},
+        {Media + "/missing/../out/", U::Existing, false, ""},
+        {Media + "/missing/../sub/new.mpg", U::Existing, true, Media + "/sub/new.mpg"},
         {"/etc/passwd", U::Existing, false, ""},     // absolute, elsewhere
         {Temp / "media2/x", U::Existing, false, ""}, // a sibling sharing the root's prefix
         {"media/clip.mpg", U::Existing, false, ""},  // relative
