@@ -98,12 +98,15 @@ void TimecodePainter::SetProgress(int32_t position, int32_t total) {
     // The pixels already show this boundary; drawing it again would change nothing.
     if (x == BarBoundary && !BarFresh) return;
     Batch batch(Canvas);
-    if (x < BarBoundary)
+    if (x < BarBoundary) {
+        // Straight after Clear the part left of x still shows "rest" as well: the bar stays fresh until
+        // the done part is drawn.
         DrawBar(x, Geo->BarRight, Rest);
-    else
+    } else {
         DrawBar(Geo->BarLeft, x, Done);
+        BarFresh = false;
+    }
     BarBoundary = x;
-    BarFresh = false;
 }
 
 void TimecodePainter::SetBarColors(TcColour rest, TcColour done) {

@@ -68,7 +68,8 @@ private:
     int32_t PairCount = 4;
     Timecode ShownValue = TimecodeBlank;
     int32_t BarBoundary = 0;
-    // True from Clear until the bar is next drawn: it shows all "rest" whatever BarBoundary says.
+    // True from Clear until the done part is next drawn: the bar shows all "rest" whatever BarBoundary
+    // says.
     bool BarFresh = true;
     TcColour Rest = TcColourNone;
     TcColour Done = TcColourNone;

@@ -163,13 +163,15 @@ TEST(GridScrollTest, ClampScrollPullsBackEmptySpace) {
     struct Case {
         const char* what;
         TScrollStyle bars;
-        int32_t rows, top, expectedTop;
+        int32_t fixedRows, rows, top, expectedTop;
     };
     const Case cases[] = {
-        {"rows 11..19 fill 180 of 200; row 10 would reach 200", ssVertical, 20, 15, 11},
-        {"already clamped tighter stays", ssVertical, 20, 5, 5},
-        {"all rows fit: back to the top", ssVertical, 8, 5, 0},
-        {"no vertical scroll bar: back to the top", ssHorizontal, 20, 15, 0},
+        {"rows 11..19 fill 180 of 200; row 10 would reach 200", ssVertical, 0, 20, 15, 11},
+        {"the fixed row is not counted: 11 as without it", ssVertical, 1, 20, 15, 11},
+        {"already clamped tighter stays", ssVertical, 0, 20, 5, 5},
+        {"all rows fit: back to the top", ssVertical, 0, 8, 5, 0},
+        {"all rows fit below a fixed row: back to the first", ssVertical, 1, 8, 5, 1},
+        {"no vertical scroll bar: back to the top", ssHorizontal, 0, 20, 15, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,7 +179,7 @@ TEST(GridScrollTest, ClampScrollPullsBackEmptySpace) {
         grid.setFrameShape(QFrame::NoFrame);
         grid.SetColCount(2);
         grid.SetFixedCols(0);
-        grid.SetFixedRows(0);
+        grid.SetFixedRows(c.fixedRows);
         grid.SetRowCount(c.rows);
         grid.SetDefaultRowHeight(20);
         grid.SetDefaultColWidth(50);

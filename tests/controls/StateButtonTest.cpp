@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -241,6 +242,26 @@ TEST_F(ButtonTest, DoubleClickOnlyWhenDown) {
     EXPECT_EQ(std::count(Log.begin(), Log.end(), "dblclick push"), 0);
     EXPECT_EQ(std::count(Log.begin(), Log.end(), "dblclick radio"), 1);
     EXPECT_TRUE(radio->Down());
+}
+
+TEST_F(ButtonTest, AClickMayDeleteTheButton) {
+    // A window torn down by its own button: by the mouse, by the shortcut key, by a double click.
+    auto* byMouse = Button("mouse");
+    auto* byKey = Button("key");
+    byKey->SetKey(vkK);
+    auto* byDouble = Button("double", 1);
+    byDouble->SetDown(true);
+    const QPointer<TAStateButton> watched[] = {byMouse, byKey, byDouble};
+    byMouse->OnClick = [byMouse](TALabel*) { delete byMouse; };
+    byKey->OnClick = [byKey](TALabel*) { delete byKey; };
+    byDouble->OnDblClick = [byDouble](TALabel*) { delete byDouble; };
+
+    Click(byMouse);
+    QTest::keyClick(Edit, Qt::Key_K);
+    QTest::mouseDClick(byDouble, Qt::LeftButton, {}, QPoint(5, 5));
+    for (const QPointer<TAStateButton>& b : watched)
+        EXPECT_TRUE(b.isNull());
+    EXPECT_TRUE(Edit->text().isEmpty()); // the key was used by the button that went
 }
 
 // ---- painting --------------------------------------------------------------------------------------

@@ -315,6 +315,15 @@ TEST_F(PainterTest, ProgressRedrawsOneSideOfTheBar) {
     Painter.Clear();
     Painter.SetProgress(5, 0);
     EXPECT_EQ(Canvas.At(m.BarLeft, barY), GridCanvas::Paper);
+
+    // A paused clip repeats its first boundary after Clear: the second call draws the done part.
+    Painter.Clear();
+    Painter.SetProgress(3, 10);
+    Canvas.Forget();
+    Painter.SetProgress(3, 10);
+    EXPECT_EQ(Canvas.Changes, (std::vector<TcRect>{m.BarRect(m.BarLeft, x3)}));
+    EXPECT_EQ(Canvas.At(m.BarLeft, barY), GridCanvas::Paper);
+    EXPECT_EQ(Canvas.At(x3, barY), GridCanvas::Red);
 }
 
 TEST_F(PainterTest, WithoutBarOrCanvasNothingIsDrawn) {

@@ -321,19 +321,20 @@ void TADrawGrid::ScrollIntoView(int32_t col, int32_t row) {
 }
 
 void TADrawGrid::ClampScroll() {
-    // Only the scrollable cells count; with no fixed rows or columns the fixed extent is 0.
+    // The fixed rows and columns are not counted: with one fixed row as high as the others, the strict
+    // test for rows then lets exactly the client height be filled.
     const int32_t lv = GridOptions & goVertLine ? LineWidth : 0;
     const int32_t lh = GridOptions & goHorzLine ? LineWidth : 0;
     int32_t left = ColCount();
-    int32_t total = lv + FixedWidth();
-    for (int32_t i = ColCount() - 1; i >= FixedColCount; --i) {
+    int32_t total = lv;
+    for (int32_t i = ColCount() - 1; i >= 0; --i) {
         total += ColWidth(i) + lv;
         if (total > viewport()->width()) break; // columns fit while the total does not exceed the width
         left = i;
     }
     int32_t top = RowCount();
-    total = lh + FixedHeight();
-    for (int32_t i = RowCount() - 1; i >= FixedRowCount; --i) {
+    total = lh;
+    for (int32_t i = RowCount() - 1; i >= 0; --i) {
         total += RowHeight(i) + lh;
         if (total >= viewport()->height()) break; // rows fit only while the total stays below it
         top = i;

@@ -178,9 +178,10 @@ void TALabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TALabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click is a press as well.
+    // The second press of a double click is a press as well, unless OnDblClick deleted the label.
+    const QPointer<TALabel> alive(this);
     DblClick();
-    mousePressEvent(event);
+    if (alive) mousePressEvent(event);
 }
 
 void TALabel::enterEvent(QEnterEvent*) {

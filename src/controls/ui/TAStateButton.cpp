@@ -1,5 +1,7 @@
 #include "TAStateButton.h"
 
+#include <QPointer>
+
 #include <cmath>
 
 #include "KeyHint.h"
@@ -104,7 +106,10 @@ bool TAStateButton::KeyDown(TVirtualKey key, TKeyModifiers mods) {
     // Visibility does not matter: a button on a hidden page of the window still answers its key.
     if (!isEnabled() || ShortcutKey == 0 || key != ShortcutKey || mods != ShortcutMods) return false;
     KeyClick = true;
+    const QPointer<TAStateButton> alive(this);
     Click();
+    // A button deleted by its own click has used the key.
+    if (!alive) return true;
     const bool used = KeyClick;
     KeyClick = false;
     return used;
@@ -156,7 +161,10 @@ void TAStateButton::mouseReleaseEvent(QMouseEvent* event) {
         if (Group != 0) SetDown(!IsDown);
         UpdateLook();
         repaint();
+        // OnClick may delete the button (a window torn down by its own button).
+        const QPointer<TAStateButton> alive(this);
         Click();
+        if (!alive) return;
     } else {
         UpdateLook();
     }
