@@ -2,14 +2,6 @@
 
 using namespace chronel::v1;
 
-namespace {
-
-int32_t ResultOf(const grpc::Status& status, int32_t result) {
-    return status.ok() ? result : CapFailed;
-}
-
-} // namespace
-
 std::unique_ptr<GrpcCapServer> GrpcCapServer::Connect(const std::string& machineName,
                                                       const RemoteOptions& options) {
     std::unique_ptr<GrpcCapServer> server(new GrpcCapServer());
@@ -36,10 +28,7 @@ int32_t GrpcCapServer::SetAudioFormat(int32_t device, int32_t sampleRate, int32_
     request.set_bits(bits);
     request.set_channels(channels);
     CommandReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->SetAudioFormat(&context, request, &reply);
-    return ResultOf(status, reply.result());
+    return Link->Call(*Stub, &CaptureServer::Stub::SetAudioFormat, request, reply, CapFailed);
 }
 
 int32_t GrpcCapServer::SetVideoFormat(int32_t width, int32_t height, int32_t reserved1, int32_t reserved2) {
@@ -49,10 +38,7 @@ int32_t GrpcCapServer::SetVideoFormat(int32_t width, int32_t height, int32_t res
     request.set_reserved1(reserved1);
     request.set_reserved2(reserved2);
     CommandReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->SetVideoFormat(&context, request, &reply);
-    return ResultOf(status, reply.result());
+    return Link->Call(*Stub, &CaptureServer::Stub::SetVideoFormat, request, reply, CapFailed);
 }
 
 int32_t GrpcCapServer::SetCompression(int32_t rateKBs, int32_t quality, int32_t reserved) {
@@ -61,10 +47,7 @@ int32_t GrpcCapServer::SetCompression(int32_t rateKBs, int32_t quality, int32_t 
     request.set_quality(quality);
     request.set_reserved(reserved);
     CommandReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->SetCompression(&context, request, &reply);
-    return ResultOf(status, reply.result());
+    return Link->Call(*Stub, &CaptureServer::Stub::SetCompression, request, reply, CapFailed);
 }
 
 int32_t GrpcCapServer::OpenFile(std::string path, int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -75,10 +58,7 @@ int32_t GrpcCapServer::OpenFile(std::string path, int32_t a, int32_t b, int32_t 
     request.set_c(c);
     request.set_d(d);
     CommandReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->OpenFile(&context, request, &reply);
-    return ResultOf(status, reply.result());
+    return Link->Call(*Stub, &CaptureServer::Stub::OpenFile, request, reply, CapFailed);
 }
 
 int32_t GrpcCapServer::StartCapture(int32_t a, int32_t b) {
@@ -86,73 +66,58 @@ int32_t GrpcCapServer::StartCapture(int32_t a, int32_t b) {
     request.set_a(a);
     request.set_b(b);
     CommandReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->StartCapture(&context, request, &reply);
-    return ResultOf(status, reply.result());
+    return Link->Call(*Stub, &CaptureServer::Stub::StartCapture, request, reply, CapFailed);
 }
 
 int32_t GrpcCapServer::StopCapture() {
     CommandReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->StopCapture(&context, StopCaptureRequest(), &reply);
-    return ResultOf(status, reply.result());
+    return Link->Call(*Stub, &CaptureServer::Stub::StopCapture, StopCaptureRequest(), reply, CapFailed);
 }
 
 int32_t GrpcCapServer::CloseFile() {
     CommandReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->CloseFile(&context, CloseFileRequest(), &reply);
-    return ResultOf(status, reply.result());
+    return Link->Call(*Stub, &CaptureServer::Stub::CloseFile, CloseFileRequest(), reply, CapFailed);
 }
 
 int32_t GrpcCapServer::GetState(int32_t& captureState, int32_t& errorState, int32_t& finishReason,
                                 int32_t& reserved) {
     GetStateReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->GetState(&context, GetStateRequest(), &reply);
-    if (!status.ok()) reply.Clear();
+    const int32_t result =
+        Link->Call(*Stub, &CaptureServer::Stub::GetState, GetStateRequest(), reply, CapFailed);
     captureState = reply.capture_state();
     errorState = reply.error_state();
     finishReason = reply.finish_reason();
     reserved = reply.reserved();
-    return ResultOf(status, reply.result());
+    return result;
 }
 
 int32_t GrpcCapServer::GetProgress(uint32_t& referenceCount, uint32_t& shownCount, double& recordedMB,
                                    double& volume1MB, double& volume2MB) {
     GetProgressReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->GetProgress(&context, GetProgressRequest(), &reply);
-    if (!status.ok()) reply.Clear();
+    const int32_t result =
+        Link->Call(*Stub, &CaptureServer::Stub::GetProgress, GetProgressRequest(), reply, CapFailed);
     referenceCount = reply.reference_count();
     shownCount = reply.shown_count();
     recordedMB = reply.recorded_mb();
     volume1MB = reply.volume1_mb();
     volume2MB = reply.volume2_mb();
-    return ResultOf(status, reply.result());
+    return result;
 }
 
 int32_t GrpcCapServer::GetAudioDevices(std::string& devices) {
     TextReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->GetAudioDevices(&context, GetAudioDevicesRequest(), &reply);
-    devices = status.ok() ? reply.text() : std::string();
-    return ResultOf(status, reply.result());
+    const int32_t result =
+        Link->Call(*Stub, &CaptureServer::Stub::GetAudioDevices, GetAudioDevicesRequest(), reply, CapFailed);
+    devices = reply.text();
+    return result;
 }
 
 int32_t GrpcCapServer::GetVideoPorts(std::string& ports) {
     TextReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->GetVideoPorts(&context, GetVideoPortsRequest(), &reply);
-    ports = status.ok() ? reply.text() : std::string();
-    return ResultOf(status, reply.result());
+    const int32_t result =
+        Link->Call(*Stub, &CaptureServer::Stub::GetVideoPorts, GetVideoPortsRequest(), reply, CapFailed);
+    ports = reply.text();
+    return result;
 }
 
 int32_t GrpcCapServer::SetVideoInput(int32_t port, int32_t pal) {
@@ -160,30 +125,23 @@ int32_t GrpcCapServer::SetVideoInput(int32_t port, int32_t pal) {
     request.set_port(port);
     request.set_pal(pal);
     CommandReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->SetVideoInput(&context, request, &reply);
-    return ResultOf(status, reply.result());
+    return Link->Call(*Stub, &CaptureServer::Stub::SetVideoInput, request, reply, CapFailed);
 }
 
 int32_t GrpcCapServer::QueryVolume(std::string folder, double& volume1MB, double& volume2MB) {
     QueryVolumeRequest request;
     request.set_folder(std::move(folder));
     QueryVolumeReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->QueryVolume(&context, request, &reply);
-    if (!status.ok()) reply.Clear();
+    const int32_t result = Link->Call(*Stub, &CaptureServer::Stub::QueryVolume, request, reply, CapFailed);
     volume1MB = reply.volume1_mb();
     volume2MB = reply.volume2_mb();
-    return ResultOf(status, reply.result());
+    return result;
 }
 
 int32_t GrpcCapServer::GetDriverState(int32_t& driverState) {
     GetDriverStateReply reply;
-    grpc::ClientContext context;
-    Link->Prepare(context);
-    const grpc::Status status = Stub->GetDriverState(&context, GetDriverStateRequest(), &reply);
-    driverState = status.ok() ? reply.driver_state() : 0;
-    return ResultOf(status, reply.result());
+    const int32_t result =
+        Link->Call(*Stub, &CaptureServer::Stub::GetDriverState, GetDriverStateRequest(), reply, CapFailed);
+    driverState = reply.driver_state();
+    return result;
 }

@@ -37,6 +37,18 @@ public:
     // Gives a call its deadline (CallDeadlineMs from now), the token and the session id.
     void Prepare(grpc::ClientContext& context) const;
 
+    // One call of a stub's method with a prepared context. Answers the reply's result code, or failed
+    // when the call did not get through; then the reply is cleared (zeros and empty texts).
+    template <class Stub, class Request, class Reply>
+    int32_t Call(Stub& stub, grpc::Status (Stub::*method)(grpc::ClientContext*, const Request&, Reply*),
+                 const Request& request, Reply& reply, int32_t failed) const {
+        grpc::ClientContext context;
+        Prepare(context);
+        if ((stub.*method)(&context, request, &reply).ok()) return reply.result();
+        reply.Clear();
+        return failed;
+    }
+
     grpc::Channel& Channel() const { return *Grpc; }
     const std::shared_ptr<grpc::Channel>& SharedChannel() const { return Grpc; }
     // A fresh random id per connection: the daemon tells its callers apart by it.
